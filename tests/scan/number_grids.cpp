@@ -274,6 +274,13 @@ TEST_F(NumberGridsPhotosUnlearnt, SmallBlurredNumbersAreFoundOnASecondSharpenedL
   EXPECT_GE(score.foundRight, 18);
 }
 
+// Circles joined to each other by large lettering printed behind them: at the print threshold the whole
+// grid is one mark, whose middle lies in the middle cell. That mark is no box round the middle number,
+// which was left out of its cell and read as a free one, a wrong number on every ticket of the photo.
+TEST_F(NumberGridsPhotosUnlearnt, AGridJoinedIntoOneMarkIsNoBoxOfItsMiddleNumber) {
+  EXPECT_EQ(scored({282}).found, 6);
+}
+
 // Four tickets of small print (cells 36 pixels wide), where the first look found only a stray grid,
 // which was then refused: the sharpened second look is taken whenever no ticket was found, not only
 // where no grid was.

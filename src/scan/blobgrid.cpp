@@ -1030,7 +1030,17 @@ cv::Mat NumberOutOfBox(const cv::Mat& cell) {
   cv::dilate(digits, digits, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
   cv::Mat smooth;
   cv::blur(cell, smooth, cv::Size(3, 3));
-  return numberInBox(cell, (smooth < 255 * kFirmInk) & ~digits, print);
+  number = numberInBox(cell, (smooth < 255 * kFirmInk) & ~digits, print);
+  if (number.empty()) return number;
+  // A digit printed lighter than the others (a worn 0 beside a firm 1) breaks into pieces at the
+  // number's threshold and is left out with the box: fainter ink in the cell's middle that is not the
+  // number taken means the number is not whole.
+  const cv::Rect core(w / 4, h / 4, w / 2, h / 2);
+  cv::Mat taken;
+  cv::dilate(number(core) < 255, taken, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(5, 5)));
+  const cv::Mat faint = cell(core) < (3 * box + darkest) / 4;
+  if (cv::countNonZero(faint & ~taken) * 4 > cv::countNonZero(number(core) < 255)) return {};
+  return number;
 }
 
 cv::Mat NumberOutOfRing(const cv::Mat& cell) {

@@ -281,6 +281,12 @@ TEST_F(NumberGridsPhotosUnlearnt, AGridJoinedIntoOneMarkIsNoBoxOfItsMiddleNumber
   EXPECT_EQ(scored({282}).found, 6);
 }
 
+// A wide "10" in a box printed lighter than it, its 0 thinner and lighter than its 1: the 0 fell apart at
+// the threshold that parts the number from the box and went with it, and "1" was read for certain.
+TEST_F(NumberGridsPhotosUnlearnt, ANumberOutOfItsBoxLeavesNoFainterDigitBehind) {
+  EXPECT_EQ(scored({330}).found, 1);
+}
+
 // Four tickets of small print (cells 36 pixels wide), where the first look found only a stray grid,
 // which was then refused: the sharpened second look is taken whenever no ticket was found, not only
 // where no grid was.

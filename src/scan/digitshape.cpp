@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -17,8 +16,8 @@ constexpr double kPartOfDigit = 0.7;
 
 // Pieces, left to right, put together where one lies over the other's columns (overlapping by more
 // than half the narrower one's width) and `together` agrees.
-std::vector<cv::Rect> overColumns(std::vector<cv::Rect> pieces,
-                                  const std::function<bool(const cv::Rect&, const cv::Rect&)>& together) {
+template <typename Together>
+std::vector<cv::Rect> overColumns(std::vector<cv::Rect> pieces, Together together) {
   std::sort(pieces.begin(), pieces.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.x < b.x; });
   std::vector<cv::Rect> marks;
   for (const cv::Rect& p : pieces) {

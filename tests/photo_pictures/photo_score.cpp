@@ -103,11 +103,14 @@ QStringList PhotoScore::add(const PhotoPicture& truth, const ScanResult& read, d
   for (std::size_t t = 0; t < truth.tickets.size(); ++t) {
     const PhotoTicket& want = truth.tickets[t];
     const ScannedTicket* got = match[t];
+    // The ticket's numbers: a free cell holds none.
+    const int printed =
+        int(std::count_if(want.numbers.begin(), want.numbers.end(), [](int n) { return n > 0; }));
     if (want.required) {
       ++required;
       ++byLayout[want.layout].second;
       byLayout[want.layout].first += got != nullptr;
-      for (int n : want.numbers) numbers += n > 0;
+      numbers += printed;
     } else {
       ++optional;
     }
@@ -119,7 +122,7 @@ QStringList PhotoScore::add(const PhotoPicture& truth, const ScanResult& read, d
     want.required ? ++found : ++optionalRead;
     if (want.required && got->gridDoubtful) {
       ++foundInDoubt;
-      for (int n : want.numbers) inDoubtNumbers += n > 0;
+      inDoubtNumbers += printed;
     }
     int wrong = 0;
     for (int cell = 0; cell < 25; ++cell) {

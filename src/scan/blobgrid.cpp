@@ -531,15 +531,16 @@ cv::Mat NumberSearch::cellsOf(const cv::Matx33d& h, cv::Rect2d lattice, std::vec
                                      cv::Point(b.x, b.y + b.height - 1)})
             in = in && cv::pointPolygonTest(quad, cv::Point2f(p), false) >= 0;
           int verdict = in ? 1 : 0;
-          // Larger than a cell: print joining the cell to its neighbours. Its middle lies in the middle
-          // cell of the grid when it spans the whole grid, and it is no box of that cell then.
+          // Larger than a cell: print joining the cell to its neighbours.
           const bool overCell = std::max(b.width, b.height) > 1.5 * side;
-          // A box round the number, about as large as the cell and centred in it, that the number lies on.
-          if (!in && !overCell && b.width >= side / 2 && b.height >= side / 2 &&
+          // A box round the number, centred in the cell, that the number lies on. A mark spanning the
+          // whole grid is centred in its middle cell too; the print found on it is kept for the cells
+          // it lies in, but it is no box of that cell, whose number is lost in it like the others'.
+          if (!in && b.width >= side / 2 && b.height >= side / 2 &&
               cv::pointPolygonTest(quad, cv::Point2f(float(b.x + b.width / 2), float(b.y + b.height / 2)),
                                    false) >= 0 &&
               printOnBox(region, marks, marksStats, l, marksDarkest[std::size_t(l)], into))
-            verdict = 2;
+            verdict = overCell ? 3 : 2;
           else if (!in && overCell)
             verdict = 3;
           it = inside.emplace(l, verdict).first;

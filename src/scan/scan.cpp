@@ -90,10 +90,12 @@ ScannedTicket ticketOf(const std::array<CellReading, 25>& read, const std::array
     for (std::size_t j = i + 1; j < 25; ++j)
       if (value[i] != 0 && value[i] == value[j]) t.doubtful[i] = t.doubtful[j] = true;
   // Printed tickets mostly give each column a band of fifteen numbers (1-15, 16-30, ...). Where the
-  // other numbers of a column, at least three read for certain, share one band, a number outside it is
+  // other numbers of a column, at least two read for certain, share one band, a number outside it is
   // more likely what is left of a misread one ("40" whose 4 and half its 0 went with a logo behind
-  // them, read as 1) than printed so: it stays in doubt. Other layouts lose little by it: about one
-  // ticket in seven laid out at random has a number marked so, and none is read wrong for it.
+  // them, read as 1; "15" in small bold print whose 5 closed up, read as 18) than printed so: it stays
+  // in doubt. Other layouts lose little by it: every other known number of the column must share the
+  // band, which numbers laid out at random seldom do where more than two are known, and fewer are
+  // known only on tickets read badly.
   std::array<int, 25> certain{};
   for (std::size_t i = 0; i < 25; ++i) certain[i] = t.doubtful[i] ? 0 : value[i];
   // A number of one digit where two others of its column share a band of numbers of two digits is
@@ -104,7 +106,7 @@ ScannedTicket ticketOf(const std::array<CellReading, 25>& read, const std::array
   for (int& n : twoDigits)
     if (n < 10) n = 0;
   for (std::size_t i = 0; i < 25; ++i) {
-    const int band = certain[i] ? sharedBand(certain, i % 5, 3, i) : -1;
+    const int band = certain[i] ? sharedBand(certain, i % 5, 2, i) : -1;
     const int wide = certain[i] > 0 && certain[i] < 10 ? sharedBand(twoDigits, i % 5, 2, i) : -1;
     t.doubtful[i] = t.doubtful[i] || (band >= 0 && bandOf(certain[i]) != band) || wide > 0;
   }

@@ -113,9 +113,9 @@ TEST(ScanGeometry, ALoneDigitOffTheMiddleOfItsCellIsDoubtful) {
   EXPECT_EQ(t.doubtfulCount(), 1);
 }
 
-// Where three or more other numbers of a column, read for certain, share a band of fifteen, as on most
-// printed tickets, a number outside it is marked (more likely misread than printed so); with two, or
-// in a column of mixed numbers, none is, unless it has one digit and they two.
+// Where two or more other numbers of a column, read for certain, share a band of fifteen, as on most
+// printed tickets, a number outside it is marked (more likely misread than printed so); in a column of
+// mixed numbers none is, unless it has one digit and two others share a band of two digits.
 TEST(ScanGeometry, ANumberOutsideTheBandItsColumnSharesIsDoubtful) {
   std::vector<std::array<QString, 5>> rows = numberRows(5);
   rows[3][0] = QStringLiteral("50");
@@ -128,7 +128,11 @@ TEST(ScanGeometry, ANumberOutsideTheBandItsColumnSharesIsDoubtful) {
   EXPECT_EQ(got.tickets[0].doubtfulCount(), 2);  // and the empty cell
   EXPECT_EQ(got.tickets[0].cells[24], QStringLiteral("69"));
 
-  rows[0][0].clear();  // -, -, 6, 50, 10: two others only
+  rows[0][0].clear();  // -, -, 6, 50, 10: two others, enough
+  got = ScanImage(ruledGrid(rows));
+  ASSERT_EQ(got.tickets.size(), 1u);
+  EXPECT_TRUE(got.tickets[0].doubtful[15]);
+  rows[4][0] = QStringLiteral("20");  // -, -, 6, 50, 20: two others, of two bands
   got = ScanImage(ruledGrid(rows));
   ASSERT_EQ(got.tickets.size(), 1u);
   EXPECT_EQ(got.tickets[0].cells[15], QStringLiteral("50"));
